@@ -1,0 +1,14 @@
+#include "window.h"
+
+namespace tarvix::ui {
+
+std::wstring Window::GetText() const {
+    const int length = ::GetWindowTextLengthW(m_hWnd);
+    if (length <= 0) return std::wstring();
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    const int copied = ::GetWindowTextW(m_hWnd, text.data(), length + 1);
+    text.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
+    return text;
+}
+
+}  // namespace tarvix::ui
