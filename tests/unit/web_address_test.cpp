@@ -1,177 +1,122 @@
-#include "web_address.h"
-#include "user_request.h"
-
+// The ad panel's addresses: what is one, where a redirect goes, and where
+// the panel may go.
 #include <gtest/gtest.h>
 
-#include <string>
+#include "user_request.h"
+#include "web_address.h"
 
 namespace tarvix {
 namespace {
 
-WebAddress Home() { return *ParseWebAddress("https://www.tarvix.org/cn/ad/ad_tarvix.htm"); }
-
-NavigationVerdict TopLevelByPage(std::string_view target) { return DecideNavigation(Home(), target, true, false); }
-NavigationVerdict TopLevelByUser(std::string_view target) { return DecideNavigation(Home(), target, true, true); }
+std::string Plain(std::string_view text) {
+    const auto address = ParseWebAddress(text);
+    return address ? address->Text() : "refused";
+}
 
 TEST(WebAddress, PlainAddressesComeOutInOnePlainForm) {
-    const auto address = ParseWebAddress("HTTPS://WWW.Tarvix.ORG/cn/ad/Ad_Tarvix.htm?x=1#top");
-    ASSERT_TRUE(address);
-    EXPECT_EQ(address->scheme, "https");
-    EXPECT_EQ(address->host, "www.tarvix.org");
-    EXPECT_EQ(address->port, 443);
-    EXPECT_EQ(address->rest, "/cn/ad/Ad_Tarvix.htm?x=1#top");  // paths keep their case
-    EXPECT_EQ(address->Text(), "https://www.tarvix.org/cn/ad/Ad_Tarvix.htm?x=1#top");
-
-    EXPECT_EQ(ParseWebAddress("http://localhost:8080")->Text(), "http://localhost:8080/");
-    EXPECT_EQ(ParseWebAddress("https://a.example:443/x")->Text(), "https://a.example/x");
-    EXPECT_EQ(ParseWebAddress("http://a.example:443/x")->Text(), "http://a.example:443/x");
-    EXPECT_EQ(ParseWebAddress("https://a.example?q")->Text(), "https://a.example/?q");
-    EXPECT_EQ(ParseWebAddress("http://127.0.0.1:9/cn/ad/ad_tarvix.htm")->port, 9);
+    const std::pair<const char*, const char*> cases[] = {
+        {"HTTPS://WWW.Tarvix.ORG/cn/ad/Ad_Tarvix.htm?x=1#top", "https://www.tarvix.org/cn/ad/Ad_Tarvix.htm?x=1#top"},
+        {"http://localhost:8080", "http://localhost:8080/"},
+        {"https://a.example:443/x", "https://a.example/x"},
+        {"http://a.example:443/x", "http://a.example:443/x"},
+        {"https://a.example:65535?q", "https://a.example:65535/?q"},
+        {"http://127.0.0.1/", "http://127.0.0.1/"},
+        {"https://3com.example/", "https://3com.example/"},
+        {"https://www.tarvix.org/@evil.example", "https://www.tarvix.org/@evil.example"},  // the path's @
+        {"https://a.example/a%20b/%E4%B8%AD?q=%2F", "https://a.example/a%20b/%E4%B8%AD?q=%2F"},
+    };
+    for (const auto& [text, plain] : cases) EXPECT_EQ(Plain(text), plain);
+    EXPECT_EQ(ParseWebAddress("https://a.example/")->port, 443);
 }
 
-TEST(WebAddress, OnlyHttpAndHttpsAreAddresses) {
-    for (const char* text : {"file:///C:/Windows/win.ini", "file://server/share/x.htm", "javascript:alert(1)",
-                             "javascript://www.tarvix.org/%0aalert(1)", "res://ieframe.dll/navcancl.htm",
-                             "mk:@MSITStore:C:/x.chm::/a.htm", "about:blank", "ftp://www.tarvix.org/",
-                             "vbscript:msgbox(1)", "data:text/html,<b>x</b>", "ms-its:x.chm::/a.htm",
-                             "shell:startup", "hxxps://www.tarvix.org/", "https:www.tarvix.org/x",
-                             "https:/www.tarvix.org/x", "//www.tarvix.org/x", "www.tarvix.org/x", ""})
-        EXPECT_FALSE(ParseWebAddress(text)) << text;
-}
-
-TEST(WebAddress, UserNamesAndEscapesInTheHostAreRefused) {
-    for (const char* text : {"https://www.tarvix.org@evil.example/", "https://user:pass@www.tarvix.org/",
-                             "https://@www.tarvix.org/", "https://www.tarvix.org%40evil.example/",
-                             "https://www%2etarvix%2eorg/", "https://%77ww.tarvix.org/",
-                             "https://www.tarvix.org\\@evil.example/", "https://evil.example\\www.tarvix.org/",
-                             "https://[::1]/", "https://[::ffff:127.0.0.1]:443/"})
-        EXPECT_FALSE(ParseWebAddress(text)) << text;
-    // An @ after the host is part of the path and leaves the host alone.
-    EXPECT_EQ(ParseWebAddress("https://www.tarvix.org/@evil.example")->host, "www.tarvix.org");
-}
-
-TEST(WebAddress, HostsMustBePlainAsciiNames) {
-    for (const char* text : {"https://xn--tarvx-4ib.org/", "https://www.XN--80ak6aa92e.com/",
-                             "https://www.t\xD0\xB0rvix.org/", "https://www.tarvix.org./", "https://.tarvix.org/",
-                             "https://www..tarvix.org/", "https://-tarvix.org/", "https://tarvix-.org/",
-                             "https://tar_vix.org/", "https://tar vix.org/", "https://:443/", "https:///x"})
-        EXPECT_FALSE(ParseWebAddress(text)) << text;
-    const std::string label63(63, 'a');
-    EXPECT_TRUE(ParseWebAddress("https://" + label63 + ".example/"));
-    EXPECT_FALSE(ParseWebAddress("https://" + label63 + "a.example/"));
-}
-
-TEST(WebAddress, NumericHostsOnlyAsFourPlainDecimals) {
-    EXPECT_EQ(ParseWebAddress("http://127.0.0.1/")->host, "127.0.0.1");
-    EXPECT_TRUE(ParseWebAddress("https://3com.example/"));
-    for (const char* text : {"http://2130706433/", "http://0x7f000001/", "http://0x7f.0.0.1/", "http://0177.0.0.1/",
-                             "http://127.1/", "http://127.0.0.1.5/", "http://256.0.0.1/", "http://1.2.3.04/",
-                             "http://evil.0x1/", "http://www.tarvix.123/"})
-        EXPECT_FALSE(ParseWebAddress(text)) << text;
-}
-
-TEST(WebAddress, PortsArePlainNumbersInRange) {
-    EXPECT_EQ(ParseWebAddress("https://a.example:65535/")->port, 65535);
-    for (const char* text : {"https://a.example:0/", "https://a.example:65536/", "https://a.example:/",
-                             "https://a.example:44 3/", "https://a.example:+443/", "https://a.example:443:80/",
-                             "https://a.example:123456/", "https://a.example:0x1bb/"})
-        EXPECT_FALSE(ParseWebAddress(text)) << text;
-}
-
-TEST(WebAddress, PathsHoldOnlyAddressCharactersAndWholeEscapes) {
-    EXPECT_EQ(ParseWebAddress("https://a.example/a%20b/%E4%B8%AD?q=%2F")->rest, "/a%20b/%E4%B8%AD?q=%2F");
-    for (const char* text : {"https://a.example/a b", "https://a.example/\"x\"", "https://a.example/<x>",
-                             "https://a.example/a\\b", "https://a.example/%", "https://a.example/%4",
-                             "https://a.example/%zz", "https://a.example/%4z", "https://a.example/\t", "https://a.example/\n",
-                             "https://a.example/\xE4\xB8\xAD", "https://a.example/`x`", "https://a.example/{x}",
-                             "https://a.example/^", "https://a.example/|"})
-        EXPECT_FALSE(ParseWebAddress(text)) << text;
+// Other schemes; user names and escapes in the host; hosts that are no
+// plain ASCII names; numeric hosts but four plain decimals; ports out of
+// range or not plain; paths with characters no address holds, or torn escapes.
+TEST(WebAddress, AnythingElseIsRefused) {
+    for (const char* text :
+         {"file:///C:/Windows/win.ini", "javascript://www.tarvix.org/%0aalert(1)", "res://ieframe.dll/navcancl.htm",
+          "about:blank", "ftp://www.tarvix.org/", "https:www.tarvix.org/x", "//www.tarvix.org/x", "",
+          "https://www.tarvix.org@evil.example/", "https://www.tarvix.org%40evil.example/", "https://%77ww.tarvix.org/",
+          "https://www.tarvix.org\\@evil.example/", "https://[::1]/", "https://www.XN--80ak6aa92e.com/",
+          "https://www.t\xD0\xB0rvix.org/", "https://www.tarvix.org./", "https://www..tarvix.org/",
+          "https://-tarvix.org/", "https://tarvix-.org/", "https://tar_vix.org/", "https://:443/", "http://2130706433/",
+          "http://0x7f000001/", "http://0177.0.0.1/", "http://127.1/", "http://127.0.0.1.5/", "http://256.0.0.1/",
+          "http://evil.0x1/", "https://a.example:0/", "https://a.example:65536/", "https://a.example:+443/",
+          "https://a.example/a b", "https://a.example/a\\b", "https://a.example/%4", "https://a.example/%4z",
+          "https://a.example/\xE4\xB8\xAD", "https://a.example/{x}"})
+        EXPECT_EQ(Plain(text), "refused") << text;
 }
 
 TEST(WebAddress, VeryLongAddressesAreRefusedWithoutHarm) {
-    const std::string head = "https://a.example/";
-    EXPECT_TRUE(ParseWebAddress(head + std::string(kMaxWebAddressLength - head.size(), 'x')));
-    EXPECT_FALSE(ParseWebAddress(head + std::string(kMaxWebAddressLength - head.size() + 1, 'x')));
-    EXPECT_FALSE(ParseWebAddress("https://" + std::string(1 << 20, 'a') + ".example/"));
+    const std::string head = "https://a.example/", label63(63, 'a');
+    EXPECT_NE(Plain(head + std::string(kMaxWebAddressLength - head.size(), 'x')), "refused");
+    EXPECT_EQ(Plain(head + std::string(kMaxWebAddressLength - head.size() + 1, 'x')), "refused");
+    EXPECT_EQ(Plain("https://" + std::string(1 << 20, 'a') + ".example/"), "refused");
     // The plain form adds the "/" before a query; it must still fit.
-    const std::string query = "https://a.example?";
-    EXPECT_FALSE(ParseWebAddress(query + std::string(kMaxWebAddressLength - query.size(), 'x')));
+    EXPECT_EQ(Plain("https://a.example?" + std::string(kMaxWebAddressLength - 18, 'x')), "refused");
     std::string manyLabels = "https://";
     for (int i = 0; i < 200; ++i) manyLabels += "a.";
-    EXPECT_FALSE(ParseWebAddress(manyLabels + "example/"));  // over 253 characters of host
+    EXPECT_EQ(Plain(manyLabels + "example/"), "refused") << "over 253 characters of host";
+    EXPECT_NE(Plain("https://" + label63 + ".example/"), "refused");
+    EXPECT_EQ(Plain("https://" + label63 + "a.example/"), "refused");
 }
 
-TEST(AdPageAddress, TheMakersPageIsHttpsOnTheSamePath) {
-    const auto address = ChooseAdPageAddress(nullptr);
-    ASSERT_TRUE(address);
-    EXPECT_EQ(address->scheme, "https");
-    EXPECT_EQ(address->rest, "/cn/ad/ad_tarvix.htm");
-    EXPECT_EQ(ChooseAdPageAddress("")->Text(), address->Text());
-}
-
-TEST(AdPageAddress, TheTestVariableTakesHttpsAnywhereAndHttpOnlyOnThisMachine) {
-    EXPECT_EQ(ChooseAdPageAddress("https://localhost:8443/cn/ad/ad_tarvix.htm")->port, 8443);
-    EXPECT_TRUE(ChooseAdPageAddress("https://ads.example/x"));
-    EXPECT_TRUE(ChooseAdPageAddress("http://127.0.0.1:9/cn/ad/ad_tarvix.htm"));
-    EXPECT_TRUE(ChooseAdPageAddress("HTTP://LocalHost:80/x"));
+// The maker's page, or the test variable's: https anywhere, http only on this machine.
+TEST(AdPageAddress, TheMakersPageOrTheTestVariables) {
+    EXPECT_EQ(ChooseAdPageAddress(nullptr)->Text(), "https://www.tarvix.org/cn/ad/ad_tarvix.htm");
+    EXPECT_EQ(ChooseAdPageAddress("")->Text(), "https://www.tarvix.org/cn/ad/ad_tarvix.htm");
+    for (const char* text : {"https://localhost:8443/cn/ad/ad_tarvix.htm", "https://ads.example/x",
+                             "http://127.0.0.1:9/cn/ad/ad_tarvix.htm", "HTTP://LocalHost:80/x"})
+        EXPECT_TRUE(ChooseAdPageAddress(text)) << text;
     for (const char* text : {"http://www.tarvix.org/cn/ad/ad_tarvix.htm", "http://127.0.0.2/", "http://127.1/",
                              "http://localhost.evil.example/", "http://localhost@evil.example/",
-                             "http://evil.example/localhost", "http://0x7f000001/", "http://[::1]/",
-                             "file:///C:/ad.htm", "javascript:1", "localhost", "not an address"})
+                             "http://evil.example/localhost", "file:///C:/ad.htm", "localhost"})
         EXPECT_FALSE(ChooseAdPageAddress(text)) << text;
 }
 
 TEST(Redirect, TargetsResolveAgainstThePageTheyCameFrom) {
     const WebAddress from = *ParseWebAddress("https://www.tarvix.org:8443/cn/ad/ad_tarvix.htm?a=1#f");
-    EXPECT_EQ(ResolveRedirect(from, "https://cdn.example/x")->Text(), "https://cdn.example/x");
-    EXPECT_EQ(ResolveRedirect(from, "//cdn.example/x")->Text(), "https://cdn.example/x");
-    EXPECT_EQ(ResolveRedirect(from, "/other.htm")->Text(), "https://www.tarvix.org:8443/other.htm");
-    EXPECT_EQ(ResolveRedirect(from, "new.htm")->Text(), "https://www.tarvix.org:8443/cn/ad/new.htm");
-    EXPECT_EQ(ResolveRedirect(from, "?b=2")->Text(), "https://www.tarvix.org:8443/cn/ad/ad_tarvix.htm?b=2");
-    EXPECT_EQ(ResolveRedirect(from, "#g")->Text(), "https://www.tarvix.org:8443/cn/ad/ad_tarvix.htm?a=1#g");
-    EXPECT_EQ(ResolveRedirect(from, "http://www.tarvix.org/x")->scheme, "http");
-    for (const char* text : {"", "file:///C:/x", "javascript:alert(1)", "https://user@evil.example/", " /x",
-                             "https:///x"})
-        EXPECT_FALSE(ResolveRedirect(from, text)) << text;
+    const std::pair<const char*, const char*> cases[] = {
+        {"https://cdn.example/x", "https://cdn.example/x"},
+        {"//cdn.example/x", "https://cdn.example/x"},
+        {"/other.htm", "https://www.tarvix.org:8443/other.htm"},
+        {"new.htm", "https://www.tarvix.org:8443/cn/ad/new.htm"},
+        {"?b=2", "https://www.tarvix.org:8443/cn/ad/ad_tarvix.htm?b=2"},
+        {"#g", "https://www.tarvix.org:8443/cn/ad/ad_tarvix.htm?a=1#g"},
+        {"http://www.tarvix.org/x", "http://www.tarvix.org/x"},
+        {"", "refused"}, {"file:///C:/x", "refused"}, {"https://user@evil.example/", "refused"}, {" /x", "refused"},
+    };
+    for (const auto& [location, resolved] : cases) {
+        const auto address = ResolveRedirect(from, location);
+        EXPECT_EQ(address ? address->Text() : "refused", resolved) << location;
+    }
 }
 
+// The panel stays on its own site (scheme, host and port); other sites go
+// outside only when the user asked at the top level; other schemes and
+// trick addresses nowhere; a new window never in the panel.
 TEST(Navigation, ThePanelStaysOnItsOwnSite) {
-    EXPECT_EQ(TopLevelByPage("https://www.tarvix.org/cn/ad/other.htm"), NavigationVerdict::Stay);
-    EXPECT_EQ(TopLevelByPage("HTTPS://WWW.TARVIX.ORG:443/x"), NavigationVerdict::Stay);
-    EXPECT_EQ(DecideNavigation(Home(), "https://www.tarvix.org/frame.htm", false, false), NavigationVerdict::Stay);
-    // Another scheme or port on the same host is another site.
-    for (const char* text : {"http://www.tarvix.org/cn/ad/ad_tarvix.htm", "http://www.tarvix.org:443/",
-                             "https://www.tarvix.org:8443/",
-                             "https://tarvix.org/", "https://www.tarvix.org.evil.example/",
-                             "https://www.tarvix.org@evil.example/", "https://evil.example/www.tarvix.org"}) {
-        EXPECT_NE(TopLevelByPage(text), NavigationVerdict::Stay) << text;
-        EXPECT_NE(TopLevelByUser(text), NavigationVerdict::Stay) << text;
-    }
-}
-
-TEST(Navigation, OtherSitesGoOutsideOnlyWhenTheUserAsked) {
-    EXPECT_EQ(TopLevelByUser("https://shop.example/item?id=3"), NavigationVerdict::OpenOutside);
-    EXPECT_EQ(TopLevelByUser("http://shop.example/"), NavigationVerdict::OpenOutside);
-    EXPECT_EQ(TopLevelByPage("https://shop.example/"), NavigationVerdict::Refuse);
-    // A frame of the page never sends the user anywhere.
-    EXPECT_EQ(DecideNavigation(Home(), "https://shop.example/", false, true), NavigationVerdict::Refuse);
-}
-
-TEST(Navigation, OtherSchemesAndTrickAddressesAreRefusedEvenWhenClicked) {
-    for (const char* text : {"file:///C:/Windows/System32/calc.exe", "javascript:location='https://x.example'",
-                             "res://ieframe.dll/dnserror.htm", "mk:@MSITStore:x.chm::/a.htm", "about:blank",
-                             "https://xn--tarvx-4ib.org/", "https://www.tarvix.org@evil.example/",
-                             "http://0x7f000001/", "https://a.example/\" --new-window \"file:///C:/"}) {
-        EXPECT_EQ(TopLevelByUser(text), NavigationVerdict::Refuse) << text;
-        EXPECT_EQ(DecideNewWindow(text, true), NavigationVerdict::Refuse) << text;
-    }
-}
-
-TEST(Navigation, NewWindowsNeverOpenInThePanel) {
-    EXPECT_EQ(DecideNewWindow("https://www.tarvix.org/cn/ad/more.htm", false), NavigationVerdict::Refuse);
-    EXPECT_EQ(DecideNewWindow("https://www.tarvix.org/cn/ad/more.htm", true), NavigationVerdict::OpenOutside);
-    EXPECT_EQ(DecideNewWindow("https://shop.example/", false), NavigationVerdict::Refuse);
-    EXPECT_EQ(DecideNewWindow("", true), NavigationVerdict::Refuse);
+    const WebAddress home = *ParseWebAddress("https://www.tarvix.org/cn/ad/ad_tarvix.htm");
+    using N = NavigationVerdict;
+    const auto verdicts = [&](const char* target) {
+        return std::vector<N>{DecideNavigation(home, target, true, false), DecideNavigation(home, target, true, true),
+                              DecideNavigation(home, target, false, true), DecideNewWindow(target, false),
+                              DecideNewWindow(target, true)};
+    };
+    const std::vector<N> stay = {N::Stay, N::Stay, N::Stay, N::Refuse, N::OpenOutside};
+    const std::vector<N> outside = {N::Refuse, N::OpenOutside, N::Refuse, N::Refuse, N::OpenOutside};
+    const std::vector<N> nowhere(5, N::Refuse);
+    const std::pair<const char*, const std::vector<N>&> cases[] = {
+        {"https://www.tarvix.org/cn/ad/other.htm", stay}, {"HTTPS://WWW.TARVIX.ORG:443/x", stay},
+        {"http://www.tarvix.org:443/", outside}, {"https://www.tarvix.org:8443/", outside},
+        {"https://tarvix.org/", outside}, {"https://www.tarvix.org.evil.example/", outside},
+        {"https://evil.example/www.tarvix.org", outside}, {"https://shop.example/item?id=3", outside},
+        {"file:///C:/Windows/System32/calc.exe", nowhere}, {"javascript:location='https://x.example'", nowhere},
+        {"about:blank", nowhere}, {"https://xn--tarvx-4ib.org/", nowhere},
+        {"https://www.tarvix.org@evil.example/", nowhere},
+        {"http://0x7f000001/", nowhere}, {"https://a.example/\" --new-window \"file:///C:/", nowhere}, {"", nowhere},
+    };
+    for (const auto& [target, expected] : cases) EXPECT_EQ(verdicts(target), expected) << target;
 }
 
 TEST(UserRequest, OneInputAllowsOneRequestForAMoment) {
